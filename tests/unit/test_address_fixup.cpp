@@ -49,7 +49,10 @@ void TestAddressFixup::Addresses_data() {
   url("six-part number", "[::1]:8080/x", "http://[::1]:8080/x");
   url("one word", "intranet", "http://intranet");
   url("user", "user:secret@example.org/x", "http://user:secret@example.org/x");
-  url("other alphabet", "http://b\xC3\xBC" "cher.example/", "http://xn--bcher-kva.example/");
+  url("other alphabet",
+      "http://b\xC3\xBC"
+      "cher.example/",
+      "http://xn--bcher-kva.example/");
   url("missing slashes", "http:example.org/x", "http://example.org/x");
   url("missing slash", "https:/example.org/x", "https://example.org/x");
   url("lone percent", "example.org/100%", "http://example.org/100%25");
