@@ -14,172 +14,161 @@ class TestAddressFixup final : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void Addresses_data();
-  void Addresses();
-  void LocalFiles_data();
-  void LocalFiles();
-  void MissingFile();
-  void InsertBase_data();
-  void InsertBase();
-  void TemporaryFile();
-  void ContentKinds_data();
-  void ContentKinds();
-};
-
-void TestAddressFixup::Addresses_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("kind");
-  QTest::addColumn<QString>("address");
-  const auto url = [](const char *name, const char *text, const char *address) {
-    QTest::newRow(name) << QString::fromUtf8(text) << int(TKind::Url) << QString::fromUtf8(address);
-  };
-  const auto other = [](const char *name, const char *text, TKind kind) {
-    QTest::newRow(name) << QString::fromUtf8(text) << int(kind) << QString();
-  };
-  url("as typed", "http://example.org/a?b=c#d", "http://example.org/a?b=c#d");
-  url("capital scheme", "HTTP://Example.org/A", "http://example.org/A");
-  url("blanks around", "  https://example.org/ \t\n", "https://example.org/");
-  url("a line break inside", "http://example.org/\nabc", "http://example.org/abc");
-  url("blank in the path", "example.org/a b", "http://example.org/a%20b");
-  url("host", "example.org", "http://example.org");
-  url("host and path", "example.org/x?y", "http://example.org/x?y");
-  url("host and port", "localhost:8080/x", "http://localhost:8080/x");
-  url("host and port alone", "localhost:8080", "http://localhost:8080");
-  url("number and port", "127.0.0.1:1234/x", "http://127.0.0.1:1234/x");
-  url("six-part number", "[::1]:8080/x", "http://[::1]:8080/x");
-  url("one word", "intranet", "http://intranet");
-  url("user", "user:secret@example.org/x", "http://user:secret@example.org/x");
-  url("other alphabet",
-      "http://b\xC3\xBC"
-      "cher.example/",
-      "http://xn--bcher-kva.example/");
-  url("missing slashes", "http:example.org/x", "http://example.org/x");
-  url("missing slash", "https:/example.org/x", "https://example.org/x");
-  url("lone percent", "example.org/100%", "http://example.org/100%25");
-  url("no scheme", "//example.org/x", "http://example.org/x");
-  url("blank page", "about:blank", "about:blank");
-  url("start page", "zarvela:start", "zarvela:start");
-  url("data", "data:text/plain,hello", "data:text/plain,hello");
-  url("source", "view-source:example.org/x", "view-source:http://example.org/x");
-  url("colon in the query", "example.org/?a=b:c", "http://example.org/?a=b:c");
-  other("nothing", "", TKind::Empty);
-  other("blanks", " \t\r\n", TKind::Empty);
-  other("two words", "hello world", TKind::Invalid);
-  other("scheme alone", "http://", TKind::Invalid);
-  other("scheme and path", "http:///x", TKind::Url);
-  other("question mark", "?", TKind::Invalid);
-  other("fragment", "#x", TKind::Invalid);
-  other("colons", "::::", TKind::Invalid);
-  other("bad port", "http://example.org:99999999/", TKind::Invalid);
-  other("source of a source", "view-source:view-source:example.org", TKind::Invalid);
-  other("source of sources without end", QByteArray("view-source:").repeated(50000).append("example.org").constData(),
-        TKind::Invalid);
-  other("source of a script", "view-source:javascript:1", TKind::Invalid);
-  other("mail", "mailto:someone@example.org", TKind::External);
-  other("unknown scheme", "foo:bar", TKind::UnknownKind);
-  other("drive letter", "C:\\x", TKind::UnknownKind);
-}
-
-void TestAddressFixup::Addresses() {
-  QFETCH(QString, text);
-  QFETCH(int, kind);
-  QFETCH(QString, address);
-  const TFixedAddress fixed = FixUpAddress(text);
-  QCOMPARE(int(fixed.kind), kind);
-  if (!address.isEmpty()) QCOMPARE(AddressOf(fixed.url), address);
-  const TFixedAddress script = FixUpAddress(QStringLiteral("JavaScript:alert('a%20b')"));
-  QCOMPARE(int(script.kind), int(TKind::Script));
-  QCOMPARE(script.script, QStringLiteral("alert('a b')"));
-}
-
-void TestAddressFixup::LocalFiles_data() {
-  QTest::addColumn<QString>("name");
-  for (const char *name : {"plain.html", "with blank.html", "hash#1.html", "100%.html", "what?.html", "%41.html",
-                           "semi;colon&amp.html", "\xC3\xBC.html"}) {
-    QTest::newRow(name) << QString::fromUtf8(name);
+  void Addresses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("address");
+    const auto url = [](const char *name, const char *text, const char *address) {
+      QTest::newRow(name) << QString::fromUtf8(text) << int(TKind::Url) << QString::fromUtf8(address);
+    };
+    const auto other = [](const char *name, const char *text, TKind kind) {
+      QTest::newRow(name) << QString::fromUtf8(text) << int(kind) << QString();
+    };
+    url("as typed", "http://example.org/a?b=c#d", "http://example.org/a?b=c#d");
+    url("capital scheme", "HTTP://Example.org/A", "http://example.org/A");
+    url("blanks around", "  https://example.org/ \t\n", "https://example.org/");
+    url("a line break inside", "http://example.org/\nabc", "http://example.org/abc");
+    url("blank in the path", "example.org/a b", "http://example.org/a%20b");
+    url("host", "example.org", "http://example.org");
+    url("host and path", "example.org/x?y", "http://example.org/x?y");
+    url("host and port", "localhost:8080/x", "http://localhost:8080/x");
+    url("host and port alone", "localhost:8080", "http://localhost:8080");
+    url("number and port", "127.0.0.1:1234/x", "http://127.0.0.1:1234/x");
+    url("six-part number", "[::1]:8080/x", "http://[::1]:8080/x");
+    url("one word", "intranet", "http://intranet");
+    url("user", "user:secret@example.org/x", "http://user:secret@example.org/x");
+    url("other alphabet",
+        "http://b\xC3\xBC"
+        "cher.example/",
+        "http://xn--bcher-kva.example/");
+    url("missing slashes", "http:example.org/x", "http://example.org/x");
+    url("missing slash", "https:/example.org/x", "https://example.org/x");
+    url("lone percent", "example.org/100%", "http://example.org/100%25");
+    url("no scheme", "//example.org/x", "http://example.org/x");
+    url("blank page", "about:blank", "about:blank");
+    url("start page", "zarvela:start", "zarvela:start");
+    url("data", "data:text/plain,hello", "data:text/plain,hello");
+    url("source", "view-source:example.org/x", "view-source:http://example.org/x");
+    url("colon in the query", "example.org/?a=b:c", "http://example.org/?a=b:c");
+    other("nothing", "", TKind::Empty);
+    other("blanks", " \t\r\n", TKind::Empty);
+    other("two words", "hello world", TKind::Invalid);
+    other("scheme alone", "http://", TKind::Invalid);
+    other("scheme and path", "http:///x", TKind::Url);
+    other("question mark", "?", TKind::Invalid);
+    other("fragment", "#x", TKind::Invalid);
+    other("colons", "::::", TKind::Invalid);
+    other("bad port", "http://example.org:99999999/", TKind::Invalid);
+    other("source of a source", "view-source:view-source:example.org", TKind::Invalid);
+    other("source of sources without end", QByteArray("view-source:").repeated(50000).append("example.org").constData(),
+          TKind::Invalid);
+    other("source of a script", "view-source:javascript:1", TKind::Invalid);
+    other("mail", "mailto:someone@example.org", TKind::External);
+    other("unknown scheme", "foo:bar", TKind::UnknownKind);
+    other("drive letter", "C:\\x", TKind::UnknownKind);
   }
-}
 
-void TestAddressFixup::LocalFiles() {
-  QFETCH(QString, name);
-  const QTemporaryDir folder;
-  const QString path = folder.filePath(name);
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.close();
-  QCOMPARE(FixUpAddress(path).url.toLocalFile(), path);
-  // The address that is shown for it leads back to it.
-  QCOMPARE(FixUpAddress(AddressOf(FixUpAddress(path).url)).url.toLocalFile(), path);
-  const TFixedAddress part = FixUpAddress(path + QStringLiteral("#part"));
-  QCOMPARE(part.url.toLocalFile(), path);
-  QCOMPARE(part.url.fragment(), QStringLiteral("part"));
-}
+  void Addresses() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, address);
+    const TFixedAddress fixed = FixUpAddress(text);
+    QCOMPARE(int(fixed.kind), kind);
+    if (!address.isEmpty()) QCOMPARE(AddressOf(fixed.url), address);
+    const TFixedAddress script = FixUpAddress(QStringLiteral("JavaScript:alert('a%20b')"));
+    QCOMPARE(int(script.kind), int(TKind::Script));
+    QCOMPARE(script.script, QStringLiteral("alert('a b')"));
+  }
 
-void TestAddressFixup::MissingFile() {
-  const TFixedAddress fixed = FixUpAddress(QStringLiteral("/no/such/file.html"));
-  QCOMPARE(int(fixed.kind), int(TKind::Url));
-  QCOMPARE(fixed.url, QUrl(QStringLiteral("file:///no/such/file.html")));
-  QCOMPARE(FixUpAddress(QStringLiteral("~")).url.toLocalFile(), QDir::homePath());
-}
+  void LocalFiles_data() {
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"plain.html", "with blank.html", "hash#1.html", "100%.html", "what?.html", "%41.html",
+                             "semi;colon&amp.html", "\xC3\xBC.html"}) {
+      QTest::newRow(name) << QString::fromUtf8(name);
+    }
+  }
 
-void TestAddressFixup::InsertBase_data() {
-  QTest::addColumn<QString>("html");
-  QTest::addColumn<QString>("expected");
-  const auto row = [](const char *name, const char *html, const char *expected) {
-    QTest::newRow(name) << QString::fromLatin1(html) << QString::fromLatin1(expected);
-  };
-  row("head", "<html><head><title>x</title>", "<html><head>|<title>x</title>");
-  row("attributes", "<HEAD lang='a>b' x=\"c>d\">y", "<HEAD lang='a>b' x=\"c>d\">|y");
-  row("header is no head", "<header>x</header>", "|<header>x</header>");
-  row("comment", "<!-- <head> --><head>x", "<!-- <head> --><head>|x");
-  row("open comment", "<!-- <head>", "|<!-- <head>");
-  row("open tag", "<head lang='", "|<head lang='");
-  row("no head", "text", "|text");
-  row("empty", "", "|");
-}
+  void LocalFiles() {
+    QFETCH(QString, name);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(FixUpAddress(path).url.toLocalFile(), path);
+    // The address that is shown for it leads back to it.
+    QCOMPARE(FixUpAddress(AddressOf(FixUpAddress(path).url)).url.toLocalFile(), path);
+    const TFixedAddress part = FixUpAddress(path + QStringLiteral("#part"));
+    QCOMPARE(part.url.toLocalFile(), path);
+    QCOMPARE(part.url.fragment(), QStringLiteral("part"));
+  }
 
-void TestAddressFixup::InsertBase() {
-  QFETCH(QString, html);
-  QFETCH(QString, expected);
-  const QString base = QStringLiteral("<BASE HREF=\"http://example.org/a?b&amp;c=&quot;\">");
-  QCOMPARE(PageSaving::InsertBase(html, QStringLiteral("http://example.org/a?b&c=\"")),
-           expected.replace(QLatin1Char('|'), base));
-}
+  void MissingFile() {
+    const TFixedAddress fixed = FixUpAddress(QStringLiteral("/no/such/file.html"));
+    QCOMPARE(int(fixed.kind), int(TKind::Url));
+    QCOMPARE(fixed.url, QUrl(QStringLiteral("file:///no/such/file.html")));
+    QCOMPARE(FixUpAddress(QStringLiteral("~")).url.toLocalFile(), QDir::homePath());
+  }
 
-void TestAddressFixup::TemporaryFile() {
-  const QString first = PageSaving::WriteTemporary(QStringLiteral("<p>\u00fc</p>"));
-  const QString second = PageSaving::WriteTemporary(QStringLiteral("plain"));
-  QVERIFY(first.endsWith(QLatin1String(".htm")));
-  QVERIFY(first != second);
-  QFile file(first);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)), QStringLiteral("<p>\u00fc</p>"));
-  QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-           QFile::Permissions());
-  QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
-  QVERIFY(QFile::remove(first) && QFile::remove(second));
-}
+  void InsertBase_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const char *html, const char *expected) {
+      QTest::newRow(name) << QString::fromLatin1(html) << QString::fromLatin1(expected);
+    };
+    row("head", "<html><head><title>x</title>", "<html><head>|<title>x</title>");
+    row("attributes", "<HEAD lang='a>b' x=\"c>d\">y", "<HEAD lang='a>b' x=\"c>d\">|y");
+    row("header is no head", "<header>x</header>", "|<header>x</header>");
+    row("comment", "<!-- <head> --><head>x", "<!-- <head> --><head>|x");
+    row("open comment", "<!-- <head>", "|<!-- <head>");
+    row("open tag", "<head lang='", "|<head lang='");
+    row("no head", "text", "|text");
+    row("empty", "", "|");
+  }
 
-void TestAddressFixup::ContentKinds_data() {
-  QTest::addColumn<int>("resource");
-  QTest::addColumn<QString>("address");
-  QTest::addColumn<int>("kind");
-  const int image = QWebEngineUrlRequestInfo::ResourceTypeImage;
-  const int media = QWebEngineUrlRequestInfo::ResourceTypeMedia;
-  QTest::newRow("image") << image << "http://example.org/a.mp3" << int(TDownloadControlOption::Images);
-  QTest::newRow("video") << media << "http://example.org/a.mp4?x=.mp3" << int(TDownloadControlOption::Videos);
-  QTest::newRow("sound") << media << "http://example.org/a.MP3?x" << int(TDownloadControlOption::BackgroundSounds);
-  QTest::newRow("unknown media") << media << "http://example.org/play" << int(TDownloadControlOption::Videos);
-  QTest::newRow("site icon") << int(QWebEngineUrlRequestInfo::ResourceTypeFavicon) << "http://example.org/i.png" << 0;
-  QTest::newRow("page") << int(QWebEngineUrlRequestInfo::ResourceTypeMainFrame) << "http://example.org/i.png" << 0;
-}
+  void InsertBase() {
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    const QString base = QStringLiteral("<BASE HREF=\"http://example.org/a?b&amp;c=&quot;\">");
+    QCOMPARE(PageSaving::InsertBase(html, QStringLiteral("http://example.org/a?b&c=\"")),
+             expected.replace(QLatin1Char('|'), base));
+  }
 
-void TestAddressFixup::ContentKinds() {
-  QFETCH(int, resource);
-  QFETCH(QString, address);
-  QFETCH(int, kind);
-  QCOMPARE(int(ContentKindOf(resource, QUrl(address))), kind);
-}
+  void TemporaryFile() {
+    const QString first = PageSaving::WriteTemporary(QStringLiteral("<p>\u00fc</p>"));
+    const QString second = PageSaving::WriteTemporary(QStringLiteral("plain"));
+    QVERIFY(first.endsWith(QLatin1String(".htm")));
+    QVERIFY(first != second);
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)), QStringLiteral("<p>\u00fc</p>"));
+    QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QCOMPARE(QDir(QDir::tempPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    QVERIFY(QFile::remove(first) && QFile::remove(second));
+  }
+
+  void ContentKinds_data() {
+    QTest::addColumn<int>("resource");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("kind");
+    const int image = QWebEngineUrlRequestInfo::ResourceTypeImage;
+    const int media = QWebEngineUrlRequestInfo::ResourceTypeMedia;
+    QTest::newRow("image") << image << "http://example.org/a.mp3" << int(TDownloadControlOption::Images);
+    QTest::newRow("video") << media << "http://example.org/a.mp4?x=.mp3" << int(TDownloadControlOption::Videos);
+    QTest::newRow("sound") << media << "http://example.org/a.MP3?x" << int(TDownloadControlOption::BackgroundSounds);
+    QTest::newRow("unknown media") << media << "http://example.org/play" << int(TDownloadControlOption::Videos);
+    QTest::newRow("site icon") << int(QWebEngineUrlRequestInfo::ResourceTypeFavicon) << "http://example.org/i.png" << 0;
+    QTest::newRow("page") << int(QWebEngineUrlRequestInfo::ResourceTypeMainFrame) << "http://example.org/i.png" << 0;
+  }
+
+  void ContentKinds() {
+    QFETCH(int, resource);
+    QFETCH(QString, address);
+    QFETCH(int, kind);
+    QCOMPARE(int(ContentKindOf(resource, QUrl(address))), kind);
+  }
+};
 
 QTEST_GUILESS_MAIN(TestAddressFixup)
 
