@@ -6,6 +6,7 @@
 #include "browser/engine/address.h"
 #include "browser/engine/content_filter.h"
 #include "browser/engine/page_saving.h"
+#include "support/data_row.h"
 
 using TKind = TAddress::TKind;
 
@@ -15,9 +16,7 @@ class TestAddressFixup final : public QObject {
 
  private Q_SLOTS:
   void Addresses_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("address");
+    Columns<QString, int, QString>("text", "kind", "address");
     const auto url = [](const char *name, const char *text, const char *address) {
       QTest::newRow(name) << QString::fromUtf8(text) << int(TKind::Url) << QString::fromUtf8(address);
     };
@@ -37,14 +36,12 @@ class TestAddressFixup final : public QObject {
     url("six-part number", "[::1]:8080/x", "http://[::1]:8080/x");
     url("one word", "intranet", "http://intranet");
     url("user", "user:secret@example.org/x", "http://user:secret@example.org/x");
-    url("other alphabet",
-        "http://b\xC3\xBC"
-        "cher.example/",
-        "http://xn--bcher-kva.example/");
+    url("other alphabet", "http://b\303\274cher.example/", "http://xn--bcher-kva.example/");
     url("missing slashes", "http:example.org/x", "http://example.org/x");
     url("missing slash", "https:/example.org/x", "https://example.org/x");
     url("lone percent", "example.org/100%", "http://example.org/100%25");
     url("no scheme", "//example.org/x", "http://example.org/x");
+    url("missing file", "/no/such/file.html", "file:///no/such/file.html");
     url("blank page", "about:blank", "about:blank");
     url("start page", "zarvela:start", "zarvela:start");
     url("data", "data:text/plain,hello", "data:text/plain,hello");
@@ -70,12 +67,12 @@ class TestAddressFixup final : public QObject {
 
   void Addresses() {
     QFETCH(QString, text);
-    QFETCH(int, kind);
     QFETCH(QString, address);
     const TAddress fixed(text);
-    QCOMPARE(int(fixed.Kind()), kind);
+    QTEST(int(fixed.Kind()), "kind");
     QCOMPARE(fixed.Text(), text);
     if (!address.isEmpty()) QCOMPARE(AddressOf(fixed.Url()), address);
+    QCOMPARE(TAddress(QStringLiteral("~")).Url().toLocalFile(), QDir::homePath());
     const TAddress script(QStringLiteral("JavaScript:alert('a%20b')"));
     QCOMPARE(int(script.Kind()), int(TKind::Script));
     QCOMPARE(script.Script(), QStringLiteral("alert('a b')"));
@@ -104,27 +101,16 @@ class TestAddressFixup final : public QObject {
     QCOMPARE(part.Url().fragment(), QStringLiteral("part"));
   }
 
-  void MissingFile() {
-    const TAddress fixed(QStringLiteral("/no/such/file.html"));
-    QCOMPARE(int(fixed.Kind()), int(TKind::Url));
-    QCOMPARE(fixed.Url(), QUrl(QStringLiteral("file:///no/such/file.html")));
-    QCOMPARE(TAddress(QStringLiteral("~")).Url().toLocalFile(), QDir::homePath());
-  }
-
   void InsertBase_data() {
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("expected");
-    const auto row = [](const char *name, const char *html, const char *expected) {
-      QTest::newRow(name) << QString::fromLatin1(html) << QString::fromLatin1(expected);
-    };
-    row("head", "<html><head><title>x</title>", "<html><head>|<title>x</title>");
-    row("attributes", "<HEAD lang='a>b' x=\"c>d\">y", "<HEAD lang='a>b' x=\"c>d\">|y");
-    row("header is no head", "<header>x</header>", "|<header>x</header>");
-    row("comment", "<!-- <head> --><head>x", "<!-- <head> --><head>|x");
-    row("open comment", "<!-- <head>", "|<!-- <head>");
-    row("open tag", "<head lang='", "|<head lang='");
-    row("no head", "text", "|text");
-    row("empty", "", "|");
+    Columns<QString, QString>("html", "expected");
+    Row("head", "<html><head><title>x</title>", "<html><head>|<title>x</title>");
+    Row("attributes", "<HEAD lang='a>b' x=\"c>d\">y", "<HEAD lang='a>b' x=\"c>d\">|y");
+    Row("header is no head", "<header>x</header>", "|<header>x</header>");
+    Row("comment", "<!-- <head> --><head>x", "<!-- <head> --><head>|x");
+    Row("open comment", "<!-- <head>", "|<!-- <head>");
+    Row("open tag", "<head lang='", "|<head lang='");
+    Row("no head", "text", "|text");
+    Row("empty", "", "|");
   }
 
   void InsertBase() {
@@ -150,9 +136,7 @@ class TestAddressFixup final : public QObject {
   }
 
   void ContentKinds_data() {
-    QTest::addColumn<int>("resource");
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("kind");
+    Columns<int, QString, int>("resource", "address", "kind");
     const int image = QWebEngineUrlRequestInfo::ResourceTypeImage;
     const int media = QWebEngineUrlRequestInfo::ResourceTypeMedia;
     QTest::newRow("image") << image << "http://example.org/a.mp3" << int(TDownloadControlOption::Images);
@@ -166,8 +150,7 @@ class TestAddressFixup final : public QObject {
   void ContentKinds() {
     QFETCH(int, resource);
     QFETCH(QString, address);
-    QFETCH(int, kind);
-    QCOMPARE(int(ContentKindOf(resource, QUrl(address))), kind);
+    QTEST(int(ContentKindOf(resource, QUrl(address))), "kind");
   }
 };
 
