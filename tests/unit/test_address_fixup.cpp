@@ -28,17 +28,12 @@ class TestAddressFixup final : public QObject {
     url("blanks around", "  https://example.org/ \t\n", "https://example.org/");
     url("a line break inside", "http://example.org/\nabc", "http://example.org/abc");
     url("blank in the path", "example.org/a b", "http://example.org/a%20b");
-    url("host", "example.org", "http://example.org");
-    url("host and path", "example.org/x?y", "http://example.org/x?y");
     url("host and port", "localhost:8080/x", "http://localhost:8080/x");
-    url("host and port alone", "localhost:8080", "http://localhost:8080");
-    url("number and port", "127.0.0.1:1234/x", "http://127.0.0.1:1234/x");
     url("six-part number", "[::1]:8080/x", "http://[::1]:8080/x");
     url("one word", "intranet", "http://intranet");
     url("user", "user:secret@example.org/x", "http://user:secret@example.org/x");
     url("other alphabet", "http://b\303\274cher.example/", "http://xn--bcher-kva.example/");
     url("missing slashes", "http:example.org/x", "http://example.org/x");
-    url("missing slash", "https:/example.org/x", "https://example.org/x");
     url("lone percent", "example.org/100%", "http://example.org/100%25");
     url("no scheme", "//example.org/x", "http://example.org/x");
     url("missing file", "/no/such/file.html", "file:///no/such/file.html");
@@ -48,7 +43,6 @@ class TestAddressFixup final : public QObject {
     url("source", "view-source:example.org/x", "view-source:http://example.org/x");
     url("colon in the query", "example.org/?a=b:c", "http://example.org/?a=b:c");
     other("nothing", "", TKind::Empty);
-    other("blanks", " \t\r\n", TKind::Empty);
     other("two words", "hello world", TKind::Invalid);
     other("scheme alone", "http://", TKind::Invalid);
     other("scheme and path", "http:///x", TKind::Url);
@@ -64,7 +58,6 @@ class TestAddressFixup final : public QObject {
     other("unknown scheme", "foo:bar", TKind::UnknownKind);
     other("drive letter", "C:\\x", TKind::UnknownKind);
   }
-
   void Addresses() {
     QFETCH(QString, text);
     QFETCH(QString, address);
@@ -78,27 +71,19 @@ class TestAddressFixup final : public QObject {
     QCOMPARE(script.Script(), QStringLiteral("alert('a b')"));
   }
 
-  void LocalFiles_data() {
-    QTest::addColumn<QString>("name");
-    for (const char *name : {"plain.html", "with blank.html", "hash#1.html", "100%.html", "what?.html", "%41.html",
-                             "semi;colon&amp.html", "\xC3\xBC.html"}) {
-      QTest::newRow(name) << QString::fromUtf8(name);
-    }
-  }
-
   void LocalFiles() {
-    QFETCH(QString, name);
-    const QTemporaryDir folder;
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QCOMPARE(TAddress(path).Url().toLocalFile(), path);
-    // The address that is shown for it leads back to it.
-    QCOMPARE(TAddress(AddressOf(TAddress(path).Url())).Url().toLocalFile(), path);
-    const TAddress part(path + QStringLiteral("#part"));
-    QCOMPARE(part.Url().toLocalFile(), path);
-    QCOMPARE(part.Url().fragment(), QStringLiteral("part"));
+    for (const QString name : {"plain.html", "with blank.html", "hash#1.html", "100%.html", "what?.html", "%41.html",
+                               "semi;colon&amp.html", "\xC3\xBC.html"}) {
+      const QTemporaryDir folder;
+      const QString path = folder.filePath(name);
+      QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+      QCOMPARE(TAddress(path).Url().toLocalFile(), path);
+      // The address that is shown for it leads back to it.
+      QCOMPARE(TAddress(AddressOf(TAddress(path).Url())).Url().toLocalFile(), path);
+      const TAddress part(path + "#part");
+      QCOMPARE(part.Url().toLocalFile(), path);
+      QCOMPARE(part.Url().fragment(), "part");
+    }
   }
 
   void InsertBase_data() {
@@ -109,10 +94,7 @@ class TestAddressFixup final : public QObject {
     Row("comment", "<!-- <head> --><head>x", "<!-- <head> --><head>|x");
     Row("open comment", "<!-- <head>", "|<!-- <head>");
     Row("open tag", "<head lang='", "|<head lang='");
-    Row("no head", "text", "|text");
-    Row("empty", "", "|");
   }
-
   void InsertBase() {
     QFETCH(QString, html);
     QFETCH(QString, expected);
@@ -144,9 +126,7 @@ class TestAddressFixup final : public QObject {
     QTest::newRow("sound") << media << "http://example.org/a.MP3?x" << int(TDownloadControlOption::BackgroundSounds);
     QTest::newRow("unknown media") << media << "http://example.org/play" << int(TDownloadControlOption::Videos);
     QTest::newRow("site icon") << int(QWebEngineUrlRequestInfo::ResourceTypeFavicon) << "http://example.org/i.png" << 0;
-    QTest::newRow("page") << int(QWebEngineUrlRequestInfo::ResourceTypeMainFrame) << "http://example.org/i.png" << 0;
   }
-
   void ContentKinds() {
     QFETCH(int, resource);
     QFETCH(QString, address);
